@@ -1,0 +1,103 @@
+// Runs the browser build in Debian's Chromium, headless, for tests/e2e/browser.sh.
+//   node browser_runs.mjs SITE SCRATCH OUT RUNS.json
+// Serves SITE (the built site) with SCRATCH over it on 127.0.0.1, then for each run of RUNS (a
+// list of {name, args, files: [paths in SCRATCH], read: [files the game writes], input, until})
+// opens the page with ?args= and ?file=, plays real keys and mouse when input is set, waits for
+// the end, and writes OUT/NAME.FILE for each file read and OUT/NAME.json with the page's state,
+// exit code, dialogs and timings.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [site, scratch, out, runsPath] = process.argv.slice(2);
+const runs = JSON.parse(fs.readFileSync(runsPath, 'utf8'));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+const server = http.createServer((request, reply) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') ||
+    'index.html';
+  for (const root of [scratch, site]) {
+    const file = path.join(root, name);
+    if (file.startsWith(root) && fs.existsSync(file) && fs.statSync(file).isFile()) {
+      reply.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+      fs.createReadStream(file).pipe(reply);
+      return;
+    }
+  }
+  reply.writeHead(404);
+  reply.end();
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// WebGL on the CPU (SwiftShader): no GPU is needed.
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  protocolTimeout: 600000,
+  args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=no-user-gesture-required', '--window-size=1000,800'],
+});
+let failed = false;
+for (const run of runs) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 800 });
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  const query = new URLSearchParams();
+  if (run.args) query.set('args', run.args);
+  for (const file of run.files || []) query.append('file', file);
+  const opened = Date.now();
+  await page.goto(base + '?' + query.toString());
+  const ended = () => window.ostravel && window.ostravel.state === 'ended';
+  if (run.input) {
+    // Real input through the browser: a click on the canvas, W held, the mouse swept right.
+    await page.waitForFunction(() => window.ostravel && window.ostravel.state === 'running',
+      { timeout: 120000, polling: 100 });
+    const box = await (await page.$('#canvas')).boundingBox();
+    const x = box.x + box.width / 2, y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.click(x, y);
+    await page.keyboard.down('KeyW');
+    for (let i = 1; i <= 20; ++i) {
+      await page.mouse.move(x + 6 * i, y);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.keyboard.up('KeyW');
+  }
+  try {
+    await page.waitForFunction(ended, { timeout: (run.seconds || 300) * 1000, polling: 200 });
+  } catch (e) {
+    failed = true;
+    log.push('timed out waiting for the end: ' + e.message);
+  }
+  const result = await page.evaluate(() => ({
+    state: window.ostravel && window.ostravel.state,
+    exitCode: window.ostravel && window.ostravel.exitCode,
+    error: window.ostravel && window.ostravel.error,
+    firstFrameMs: window.ostravel && window.ostravel.firstFrameMs,
+    endedMs: window.ostravel && window.ostravel.endedMs,
+    startedMs: window.ostravel && window.ostravel.started,
+    dialogs: document.getElementById('dialogs').innerText,
+    now: performance.now(),
+  }));
+  result.wallMs = Date.now() - opened;
+  result.log = log;
+  for (const file of run.read || []) {
+    try {
+      const bytes = await page.evaluate((p) => window.ostravel.readFile(p), file);
+      fs.writeFileSync(path.join(out, run.name + '.' + path.basename(file)), Buffer.from(bytes));
+    } catch (e) {
+      log.push('cannot read ' + file + ': ' + e.message);
+    }
+  }
+  fs.writeFileSync(path.join(out, run.name + '.json'), JSON.stringify(result, null, 1));
+  await page.close();
+}
+await browser.close();
+server.close();
+process.exit(failed ? 1 : 0);
