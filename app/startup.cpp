@@ -18,6 +18,7 @@
 #include "platform/gl_api.h"
 #include "platform/platform.h"
 #include "platform/user_dirs.h"
+#include "render/draw_timer.h"
 #include "render/font.h"
 #include "render/overdraw.h"
 #include "frame/frame_renderer.h"
@@ -140,7 +141,11 @@ bool MainLoopPass(int* exitCode) {
         return true;
     }
     RecordFrameStart(CurrentFrame, AdvanceFixedStep());
-    const double frameBegin = RealTimeMs();
+    // The automatic scale times each frame from here to its swap, on the real clock or the GL's,
+    // whatever the game's clocks read: the scale never touches the rules.
+    if (RenderScaleAutomatic()) {
+        DrawTimerFrameBegin();
+    }
     StatsFrameBegin();
     StatsUpdateBegin();
     UpdateWorld();
@@ -149,10 +154,6 @@ bool MainLoopPass(int* exitCode) {
     CheckMissionEnd();
     StatsFrameEnd();
     CollectOverdraw(static_cast<int>(WindowWidth), static_cast<int>(WindowHeight));
-    // The automatic render scale follows the real time the frame's update and drawing took, on
-    // every frame, whatever the game's clocks read (so it never touches the rules) and without
-    // the swap's wait for the display: a frame held to the display's rate is on time.
-    RenderScaleFrameTime(static_cast<float>(FrameDrawnMs - frameBegin));
     FinishFrame();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "models/model_draw.h"
 #include "platform/gl_api.h"
 #include "platform/platform.h"
+#include "render/draw_timer.h"
 #include "render/font.h"
 #include "render/overdraw.h"
 #include "render/scaled_view.h"
@@ -21,7 +22,6 @@
 #include <cstring>
 
 SortEntry TransparentOrder[kMaxSceneObjects];
-double FrameDrawnMs = 0.0;
 
 namespace {
 
@@ -96,14 +96,11 @@ GLfloat FrameView[16];
 // The sky box and its clouds around the eye, drawn after the opaque world where it shows. Its
 // faces are unfogged, as the overlay leaves the fog; the lighting and fog it turns off are on
 // again for the scenery that follows, as the ground left them.
-void DrawSkyLast(tVec3 eye) {
+void DrawSkyLast(tVec3 eye, bool exact) {
     OverdrawStage(kStageSky);
     glDisable(GL_FOG);
     glPushMatrix();
     glLoadMatrixf(FrameView);
-    // Below full size, or under the automatic scale, the frame need not match the full-size one
-    // to the byte: the clouds' marking pass is left out.
-    const bool exact = !RenderScaleAutomatic() && RenderScaleInUse() >= kMaxRenderScale;
     DrawSkyBehindWorld(eye.x, eye.y - kSkyOffset, eye.z, kSkySize, kSkySize, kSkySize, exact);
     glPopMatrix();
     glEnable(GL_LIGHTING);
@@ -195,8 +192,10 @@ void RenderFrame() {
     // the view, and the sky's faces and clouds, at their own depth behind it, fail the depth test
     // there instead of being drawn and covered. The world starts from the state the sky leaves
     // (unlit, unfogged, no blending, white, unit 0 combining texture and colour unscaled), not
-    // from what the last frame's overlay left on. Without a stencil buffer (the browser's canvas
-    // has none) the sky comes first, whole.
+    // from what the last frame's overlay left on. Below full size, or under the automatic scale,
+    // the frame need not match the full-size one to the byte, and the clouds' marking pass is
+    // left out; at full size it needs a stencil buffer, and without one (Mesa's 32-bit depth
+    // under X, the browser's canvas) the sky comes first, whole.
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
     glDisable(GL_BLEND);
@@ -206,7 +205,8 @@ void RenderFrame() {
     glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 1);
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    bool skyDrawn = stencilBits == 0;
+    const bool exact = !RenderScaleAutomatic() && RenderScaleInUse() >= kMaxRenderScale;
+    bool skyDrawn = exact && stencilBits == 0;
     if (skyDrawn) {
         OverdrawStage(kStageSky);
         DrawSkyBox(vPos.x, vPos.y - kSkyOffset, vPos.z, kSkySize, kSkySize, kSkySize);
@@ -214,7 +214,7 @@ void RenderFrame() {
         glGetFloatv(GL_MODELVIEW_MATRIX, FrameView);
     }
     OverdrawStage(kStageGround);
-    DrawTerrain(HeightMap, vPos.x, vPos.z);
+    DrawTerrain(HeightMap, vPos.x, vPos.z, !exact);
     OverdrawStage(kStageModels);
 
     // Enemies, always drawn. One whose animation has come to rest goes back to standing or
@@ -248,14 +248,14 @@ void RenderFrame() {
     for (int id = lettersEnd; id < solidEnd; ++id) {
         if (DistanceFromEye(vPos, id) < kViewDistance) {
             if (!skyDrawn && SceneObjects[id].hasMaskMap) {
-                DrawSkyLast(vPos);
+                DrawSkyLast(vPos, exact);
                 skyDrawn = true;
             }
             DrawModel(id);
         }
     }
     if (!skyDrawn) {
-        DrawSkyLast(vPos);
+        DrawSkyLast(vPos, exact);
     }
 
     // See-through scenery far to near, so each blends over what lies behind it.
@@ -292,10 +292,12 @@ void RenderFrame() {
     PrintText(static_cast<int>(WindowWidth) - kLettersLineX, 2, strLetters, 1);
 
     OverdrawFrameDrawn();
-    // Drawn to the last pixel before the swap, so that the time up to here is the drawing's own
-    // and the swap's wait for the display (or for a software renderer's threads) is left out.
-    glFinish();
-    FrameDrawnMs = RealTimeMs();
+    // The automatic scale follows how long the drawing took, timed here before the swap so that
+    // the wait for the display is left out: a frame held to the display's rate is on time.
+    float drawnMs = 0.0f;
+    if (RenderScaleAutomatic() && DrawTimerFrameDrawn(&drawnMs)) {
+        RenderScaleFrameTime(drawnMs);
+    }
     SwapGLBuffers();
 
     // The title shows the whole frames per second, rewritten every frame.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 // Filled by the display when it creates the GL context; empty until then.
 tActiveTextureProc glActiveTextureARB = nullptr;
@@ -38,6 +39,38 @@ bool LoadOcclusionQueries() {
         return false;
     }
     return true;
+#endif
+}
+
+bool LoadTimerQueries() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    const char* extensions = GetContextString(true);
+    return extensions != nullptr && std::strstr(extensions, "GL_ARB_timer_query") != nullptr &&
+           LoadOcclusionQueries();
+#endif
+}
+
+bool SoftwareRenderer() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) {
+        return false;
+    }
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+        if (std::strstr(renderer, name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WaitForDrawing() {
+#ifdef __EMSCRIPTEN__
+    GLubyte pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
+    glFinish();
 #endif
 }
 

@@ -30,6 +30,12 @@
 #define GL_SAMPLES_PASSED_ARB 0x8914
 #define GL_QUERY_RESULT_ARB 0x8866
 #endif
+#ifndef GL_QUERY_RESULT_AVAILABLE_ARB
+#define GL_QUERY_RESULT_AVAILABLE_ARB 0x8867
+#endif
+#ifndef GL_TIME_ELAPSED
+#define GL_TIME_ELAPSED 0x88BF
+#endif
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
 #endif
@@ -65,6 +71,15 @@ extern tGetQueryObjectuivProc glGetQueryObjectuivARB;
 // (GL_ARB_occlusion_query); false, all four left nullptr, where it does not. The browser's GL
 // never does (WebGL counts no samples).
 bool LoadOcclusionQueries();
+// With a current context: true where the same query calls can also time the GL's drawing
+// (GL_ARB_timer_query, target GL_TIME_ELAPSED, nanoseconds), the entry points fetched.
+bool LoadTimerQueries();
+// True where the context's renderer draws on the CPU (Mesa's llvmpipe and softpipe, a software
+// rasteriser): there the drawing is the game's own CPU time, and waiting for it stalls no GPU.
+bool SoftwareRenderer();
+// Returns once everything drawn so far is in the frame buffer: glFinish, and in the browser a
+// one-pixel read, as WebGL's finish returns before the canvas is drawn.
+void WaitForDrawing();
 
 // Called before the GL context is created when the picture need not match full-size frames to
 // the byte (a render scale below 1, or the automatic one). Mesa's software renderer is then asked

@@ -7,6 +7,7 @@
 #include "terrain/height_map.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -27,9 +28,31 @@ static_assert(kMaxCorners <= 65536, "corner indices are 16-bit");
 float CornerTexCoords[kMaxCorners][2]; // the same coordinate serves both units
 float CornerNormals[kMaxCorners][3];
 GLint CornerVertices[kMaxCorners][3];
-GLushort CornerIndices[kMaxCells * 6]; // the same pattern for every cell, filled once
 int CornerCount = 0;
+GLushort CornerIndices[kMaxCells * 6]; // the same pattern for every cell, filled once
 bool IndicesFilled = false;
+// Nearest first: each cell's ring around the eye's cell, and the index list ordered by ring.
+constexpr int kMaxRings = kMaxCellsPerSide;
+int CellRing[kMaxCells]; // of each cell sent, in the order sent
+int RingStart[kMaxRings + 1];
+GLushort CellIndices[kMaxCells * 6];
+
+// Orders the index list of the `cells` cells sent by ring, the order of sending within a ring.
+void IndexCellsNearestFirst(int cells) {
+    std::fill(RingStart, RingStart + kMaxRings + 1, 0);
+    for (int c = 0; c < cells; ++c) {
+        ++RingStart[CellRing[c] + 1];
+    }
+    for (int r = 0; r < kMaxRings; ++r) {
+        RingStart[r + 1] += RingStart[r];
+    }
+    for (int c = 0; c < cells; ++c) {
+        GLushort* at = &CellIndices[6 * RingStart[CellRing[c]]++];
+        for (int m = 0; m < 6; ++m) {
+            at[m] = static_cast<GLushort>(c * 4 + kCellIndices[m]);
+        }
+    }
+}
 // Clip-plane bits of every grid point of the square, [x][z] from its low corner: a cell whose
 // four corners share one plane lies wholly outside the view.
 unsigned PointOutcodes[kMaxPointsPerSide][kMaxPointsPerSide];
@@ -77,7 +100,7 @@ tTerrainRange TerrainRange(float x, float z) {
             std::min(cz + kTerrainDrawRadius, kHeightMapSide)};
 }
 
-void DrawTerrain(const uint8_t* map, float x, float z) {
+void DrawTerrain(const uint8_t* map, float x, float z, bool nearestFirst) {
     const tTerrainRange range = TerrainRange(x, z);
     // Without the fetched entry points the game quits before its first frame; nothing to draw.
     if (map == nullptr || glActiveTextureARB == nullptr || glMultiTexCoord2fARB == nullptr) {
@@ -133,6 +156,8 @@ void DrawTerrain(const uint8_t* map, float x, float z) {
     // outside the view are left out; the last cell's last corner is kept whatever happens to it,
     // as its normal and texture coordinate stay current for what is drawn next.
     CornerCount = 0;
+    const int eyeX = CellCorner(x);
+    const int eyeZ = CellCorner(z);
     tVec3 lastCorner(0.0f, 0.0f, 0.0f);
     tVec3 lastNormal(0.0f, 0.0f, 0.0f);
     tVec3 q[4];
@@ -166,14 +191,18 @@ void DrawTerrain(const uint8_t* map, float x, float z) {
             if (outside) {
                 continue;
             }
+            if (CornerCount < kMaxCorners) {
+                CellRing[CornerCount / 4] = std::min(
+                    std::max(std::abs(X - eyeX), std::abs(Z - eyeZ)) / kCellSize, kMaxRings - 1);
+            }
             for (int c = 0; c < 4; ++c) {
                 SendCorner(q[c], n[c]);
             }
         }
     }
-    // One indexed draw of the cells in view, in the order of the whole square; afterwards the
-    // current normal and texture coordinates are the square's last corner's, as a glBegin/glEnd
-    // batch of every cell would leave them: the models drawn next are lit with that normal.
+    // One indexed draw of the cells in view; afterwards the current normal and texture
+    // coordinates are the square's last corner's, as a glBegin/glEnd batch of every cell would
+    // leave them: the models drawn next are lit with that normal.
     if (side > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
@@ -186,7 +215,11 @@ void DrawTerrain(const uint8_t* map, float x, float z) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, CornerTexCoords);
         if (CornerCount > 0) {
-            glDrawElements(GL_TRIANGLES, CornerCount / 4 * 6, GL_UNSIGNED_SHORT, CornerIndices);
+            if (nearestFirst) {
+                IndexCellsNearestFirst(CornerCount / 4);
+            }
+            glDrawElements(GL_TRIANGLES, CornerCount / 4 * 6, GL_UNSIGNED_SHORT,
+                           nearestFirst ? CellIndices : CornerIndices);
         }
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glClientActiveTexture(GL_TEXTURE0_ARB);

@@ -14,7 +14,10 @@ struct tTerrainRange {
 
 // The drawn square for a camera at world (x, z).
 tTerrainRange TerrainRange(float x, float z);
-// Draws the ground within the square around world (x, z); a null map draws nothing.
-void DrawTerrain(const uint8_t* map, float x, float z);
+// Draws the ground within the square around world (x, z); a null map draws nothing. The cells
+// go out in the square's own order, or with `nearestFirst` ring by ring around the eye's cell, so
+// that a near hill hides the ground behind it before that ground is shaded. The picture is the
+// same but for the odd pixel where two cells lie at the same depth and the other one wins.
+void DrawTerrain(const uint8_t* map, float x, float z, bool nearestFirst = false);
 // Texture coordinate of grid point (gx, gz) for both texture units.
 void SetTerrainTexCoord(int gx, int gz);

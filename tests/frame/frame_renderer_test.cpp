@@ -5,6 +5,7 @@
 
 #include "camera/camera.h"
 #include "basics/frame_timer.h"
+#include "render/draw_timer.h"
 #include "render/font.h"
 #include "render/textures.h"
 #include "terrain/height_map.h"
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -258,4 +260,34 @@ TEST_F(FrameRendererGL, HealthAndLettersLines) {
     EXPECT_TRUE(Near(PixelAt(x0 + 134, 10), {255, 255, 255})) << PixelAt(x0 + 134, 10);
     EXPECT_TRUE(Near(PixelAt(x0 + 140, 10), {0, 0, 0})) << PixelAt(x0 + 140, 10);
     DeleteFontLists();
+}
+
+// The automatic scale's two ways of timing a frame: waiting for the software renderer gives the
+// frame's time at once; the GL's own timer queries give it a few frames later, never waiting.
+TEST_F(FrameRendererGL, DrawTimerTimesFramesBothWays) {
+    ResetDrawTimer();
+    float ms = -1.0f;
+    TestPlatformState().timeMs = 1000;
+    DrawTimerFrameBegin();
+    Frame();
+    TestPlatformState().timeMs = 1012;
+    ASSERT_TRUE(DrawTimerFrameDrawn(&ms)) << "llvmpipe is timed by waiting for it";
+    EXPECT_FLOAT_EQ(ms, 12.0f);
+
+    PreferDrawTimerQueries(true);
+    std::vector<float> times;
+    for (int frame = 0; frame < 12; ++frame) {
+        DrawTimerFrameBegin();
+        Frame();
+        if (DrawTimerFrameDrawn(&ms)) {
+            times.push_back(ms);
+        }
+    }
+    // No frame is owed for long. (llvmpipe answers 0 ns: only the count can be checked here.)
+    EXPECT_GE(times.size(), 8u);
+    for (float t : times) {
+        EXPECT_GE(t, 0.0f);
+        EXPECT_LT(t, 5000.0f);
+    }
+    PreferDrawTimerQueries(false);
 }
