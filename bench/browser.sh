@@ -9,7 +9,7 @@
 # In the browser a frame is one animation frame: the figure is the wall time from the first
 # frame to the end over the tour's frames (at most 60 a second by the browser's own pacing), and
 # the game's --stats median, the main thread's own share of a frame. The tour runs twice: at full
-# size, and at render scale 0.5 chosen in the page's settings (as a player does).
+# size, and at render scale 0.5 and then auto chosen in the page's settings (as a player does).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -28,14 +28,16 @@ echo "== desktop: Xvfb, llvmpipe, 800x600"
 
 echo "== browser: headless Chromium, SwiftShader, 800x600"
 cat > "$work/runs.json" << 'JSON'
-[{"name": "tour", "args": "--fixed-step 16 --no-vsync --frames 600 --script tour.txt --stats",
+[{"name": "tour", "args": "--fixed-step 16 --frames 600 --script tour.txt --stats",
   "files": ["tour.txt"], "seconds": 600},
- {"name": "tour_half", "args": "--fixed-step 16 --no-vsync --frames 600 --script tour.txt --stats",
-  "files": ["tour.txt"], "seconds": 600, "renderScale": "0.5"}]
+ {"name": "tour_half", "args": "--fixed-step 16 --frames 600 --script tour.txt --stats",
+  "files": ["tour.txt"], "seconds": 600, "renderScale": "0.5"},
+ {"name": "tour_auto", "args": "--fixed-step 16 --frames 600 --script tour.txt --stats",
+  "files": ["tour.txt"], "seconds": 600, "renderScale": "auto"}]
 JSON
 node "$root/tests/web/browser_runs.mjs" "$root/build-web/site" "$work/scratch" "$work/out" \
   "$work/runs.json"
-for run in tour tour_half; do
+for run in tour tour_half tour_auto; do
   node -e '
     const r = require(process.argv[1]);
     const stats = r.log.find((l) => l.startsWith("stats frames=")) || "";
@@ -45,5 +47,5 @@ for run in tour tour_half; do
       ((r.endedMs - r.firstFrameMs) / 599).toFixed(1) + " ms a frame (wall, first frame to " +
       "end), game median " + median + " ms (--stats); first frame " +
       (r.firstFrameMs / 1000).toFixed(2) + " s after opening the page");
-    console.log(stats);' "$work/out/$run.json" "$([ $run = tour ] && echo 1.0 || echo 0.5)"
+    console.log(stats);' "$work/out/$run.json" "$(case $run in tour) echo 1.0 ;; tour_half) echo 0.5 ;; *) echo auto ;; esac)"
 done
