@@ -103,6 +103,8 @@ cat > "$work/runs.json" << JSON
  {"name": "nostorage", "storage": false, "click": true, "until": "running"},
  {"name": "pad", "args": "--fixed-step $STEP --frames 240 --seed 7 --trace trace.txt",
   "files": ["Data/Setup.ini"], "read": ["trace.txt"], "pad": true},
+ {"name": "auto", "click": true, "until": "running", "renderScale": "auto",
+  "title": "Render scale: 0\\\\.[0-9]+ \\\\(auto\\\\)", "seconds": 90},
  {"name": "offline", "offline": true, "click": true, "until": "running"}
 ]
 JSON
@@ -165,6 +167,11 @@ for run in nostorage offline; do
 done
 grep -q 'will not be kept' <<< "$(page nostorage r.settings)" || fail "the page does not say the settings are not kept"
 [ "$(page offline r.fromCopy)" = true ] || fail "the second visit did not play from the kept copy"
+
+# (g') The automatic scale chosen in the settings, played with a click: the page's title shows
+# it leaving full size, as headless Chromium draws on the CPU.
+grep -Eq 'Render scale: 0\.[0-9]+ \(auto\)' <<< "$(page auto r.title)" ||
+  fail "the page's automatic scale stayed at full size: $(page auto r.title)"
 
 # (h) The pad: walked forward and turned while plugged in, and stood still once unplugged.
 trace=$work/out/pad.trace.txt

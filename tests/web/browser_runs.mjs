@@ -12,7 +12,8 @@
 //                    browser that refuses the site's storage;
 //   click: true      the player's "Click to play" once the page is ready;
 //   offline: true    a first visit until the site is kept, then the server stops for good and
-//                    the run is a second visit (so it comes last).
+//                    the run is a second visit (so it comes last);
+//   title: "RE"      then waits for the page's title (the game's window title) to match RE.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -140,7 +141,12 @@ for (const run of runs) {
     failed = true;
     log.push('timed out waiting for the end: ' + e.message);
   }
+  if (run.title) {
+    await page.waitForFunction((re) => new RegExp(re).test(document.title),
+      { timeout: (run.seconds || 300) * 1000, polling: 200 }, run.title).catch(() => {});
+  }
   const result = await page.evaluate(() => ({
+    title: document.title,
     state: window.ostravel && window.ostravel.state,
     exitCode: window.ostravel && window.ostravel.exitCode,
     error: window.ostravel && window.ostravel.error,
